@@ -114,4 +114,14 @@ std::string TRegistry::ReadString(const std::string& name) const {
     return text;
 }
 
+DWORD TRegistry::ReadDword(const std::string& name) const {
+    const DataInfo info = RequireInfo(name);
+    if (info.type != REG_DWORD || info.size != sizeof(DWORD)) InvalidType(name);
+    DWORD value = 0;
+    DWORD type = REG_NONE;
+    if (ReadData(name, &value, sizeof(value), type) != sizeof(value) || type != REG_DWORD)
+        InvalidType(name);
+    return value;
+}
+
 } // namespace platform

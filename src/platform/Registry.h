@@ -80,6 +80,10 @@ public:
     // or a missing value throws.
     std::string ReadString(const std::string& name) const;
 
+    // Reads a REG_DWORD value; any other type or size, or a missing value,
+    // throws.
+    DWORD ReadDword(const std::string& name) const;
+
 private:
     struct DataInfo {
         DWORD type = REG_NONE;

@@ -209,4 +209,21 @@ TEST_F(RegistryTest, ReadStringRejectsOtherTypesAndMissingValues) {
     EXPECT_THROW(registry_.ReadString("Missing"), RegistryError);
 }
 
+TEST_F(RegistryTest, ReadDwordReadsNumbersAndRejectsEverythingElse) {
+    const DWORD big = 4000000000u, zero = 0;
+    SetValue("Big", REG_DWORD, &big, sizeof big);
+    SetValue("Zero", REG_DWORD, &zero, sizeof zero);
+    SetBytes("Text", REG_SZ, std::string("3\0", 2));
+    SetBytes("Short", REG_DWORD, std::string("\x01\x02", 2));
+    SetBytes("Binary", REG_BINARY, std::string("\x01\x02\x03\x04", 4));
+    const unsigned long long wide = 5;
+    SetValue("Qword", REG_QWORD, &wide, sizeof wide);
+    ASSERT_TRUE(OpenSqlKey());
+
+    EXPECT_EQ(registry_.ReadDword("Big"), 4000000000u);
+    EXPECT_EQ(registry_.ReadDword("Zero"), 0u);
+    for (const char* name : {"Text", "Short", "Binary", "Qword", "Missing"})
+        EXPECT_THROW(registry_.ReadDword(name), RegistryError) << name;
+}
+
 } // namespace
