@@ -2,10 +2,12 @@
 
 #include "app/PortLookup.h"
 #include "app/ProgressForm.h"
+#include "app/RegistryFacts.h"
 #include "app/Remarks.h"
 #include "app/ServerInterrogation.h"
 #include "data/ClientDataSet.h"
 #include "platform/Registry.h"
+#include "platform/ServiceStates.h"
 #include "platform/TaskWindows.h"
 #include "ui/Application.h"
 #include "ui/ProgressBar.h"
@@ -39,7 +41,15 @@ std::vector<data::TDataSet::TBookmark> RowsInOrder(data::TDataSet& table) {
     return rows;
 }
 
-void WalkRows(const DetectionServices& s, platform::TRegistry& registry) {
+// An engine service that exists but does not run cannot answer: connecting
+// would only wait for the time-out.
+bool ServiceStopped(platform::IServiceStates& services, data::TDataSet& table) {
+    return services.State(EngineServiceName(table.FieldByName(L"fwq")->AsString())) ==
+           platform::ServiceState::ssNotRunning;
+}
+
+void WalkRows(const DetectionServices& s, platform::TRegistry& registry,
+              platform::IServiceStates& services) {
     data::TClientDataSet& table = *s.Table;
     for (const auto& row : RowsInOrder(table)) {
         if (!table.BookmarkValid(row)) continue;
@@ -47,10 +57,14 @@ void WalkRows(const DetectionServices& s, platform::TRegistry& registry) {
         try {
             LookupPort(registry, table);
             s.PumpMessages();
-            InterrogateServer(*s.Database, table);
+            if (ServiceStopped(services, table))
+                AppendRemark(table, kRemarkServiceStopped);
+            else
+                InterrogateServer(*s.Database, table);
         } catch (...) {
             AppendRemark(table, kRemarkNoConnection);
         }
+        FillFromRegistry(table);
         sp_jdt_frm->ProgressBar1->StepIt();
         s.PumpMessages();
     }
@@ -101,7 +115,8 @@ void RunDetection(const DetectionServices& s) {
     sp_jdt_frm->Show();
     s.PumpMessages();
     try {
-        WalkRows(s, *run.registry);
+        platform::ServiceControlManager manager;
+        WalkRows(s, *run.registry, s.Services ? *s.Services : manager);
     } catch (...) {
         try {
             FreeProgressWindow();

@@ -14,7 +14,8 @@ class TClientDataSet;
 }
 namespace platform {
 class IDatabaseSession;
-}
+class IServiceStates;
+} // namespace platform
 
 namespace app {
 
@@ -26,6 +27,8 @@ inline constexpr unsigned kMessageFlags = 64; // MB_OK | MB_ICONINFORMATION
 struct DetectionServices {
     data::TClientDataSet* Table = nullptr;
     platform::IDatabaseSession* Database = nullptr;
+    // Null: the service control manager of this machine.
+    platform::IServiceStates* Services = nullptr;
     HostNameSource HostName;
     // Shows a modal message box owned by the application window.
     std::function<void(const std::wstring& text, const std::wstring& caption, unsigned flags)>

@@ -41,15 +41,21 @@ void ReadTcpPort(const platform::TRegistry& registry, data::TDataSet& table) {
     table.Post();
 }
 
-// Opens the IPAll key of the instance in the reader's view; false when the
-// view does not know the instance or has no such key.
-bool OpenIpAllKey(platform::TRegistry& registry, const std::string& instance) {
+// The instance's ID in the reader's view, trimmed; empty when the view does
+// not list the instance. An ID that is not a string throws.
+std::string ReadInstanceId(platform::TRegistry& registry, const std::string& instance) {
     registry.CloseKey();
     registry.SetRootKey(HKEY_LOCAL_MACHINE);
     // An empty name would ask for the key's default value instead.
-    if (instance.empty()) return false;
-    if (!registry.OpenKey(kInstanceIdsKey, false) || !registry.ValueExists(instance)) return false;
-    const std::string id = TrimControls(registry.ReadString(instance));
+    if (instance.empty()) return {};
+    if (!registry.OpenKey(kInstanceIdsKey, false) || !registry.ValueExists(instance)) return {};
+    return TrimControls(registry.ReadString(instance));
+}
+
+// Opens the IPAll key of the instance in the reader's view; false when the
+// view does not know the instance or has no such key.
+bool OpenIpAllKey(platform::TRegistry& registry, const std::string& instance) {
+    const std::string id = ReadInstanceId(registry, instance);
     return !id.empty() && registry.OpenKey(IpAllKeyPath(id), false);
 }
 
@@ -74,6 +80,19 @@ void ReadIpAllPort(const platform::TRegistry& registry, data::TDataSet& table) {
 }
 
 } // namespace
+
+std::optional<InstanceIdEntry> FindInstanceId(const std::string& instance) {
+    for (const bool view32 : {false, true}) {
+        try {
+            platform::TRegistry registry(view32 ? platform::kReadView32 : platform::kReadView64);
+            std::string id = ReadInstanceId(registry, instance);
+            if (!id.empty()) return InstanceIdEntry{std::move(id), view32};
+        } catch (const platform::RegistryError&) {
+            // Unreadable here: the other view may still list it.
+        }
+    }
+    return std::nullopt;
+}
 
 void LookupPort(platform::TRegistry& registry, data::TDataSet& table) {
     try {

@@ -2,6 +2,7 @@
 // registry, written to the current row's dkh as text.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace data {
@@ -33,6 +34,15 @@ std::string TcpKeyPath(const std::string& address);
 std::string InstanceName(const std::string& address);
 // The key of an instance ID that holds its port for all addresses.
 std::string IpAllKeyPath(const std::string& instanceId);
+
+// Where an instance ID was found: the ID, and whether in the 32-bit view.
+struct InstanceIdEntry {
+    std::string id;
+    bool view32 = false;
+};
+// The instance's ID from "Instance Names\SQL", in the 64-bit registry view
+// and then in the 32-bit one; none when no view lists it readably.
+std::optional<InstanceIdEntry> FindInstanceId(const std::string& instance);
 
 // Sets dkh of the current row, or appends a remark. The key of SQL Server
 // 2000 comes first; without it the instance ID's settings are read, in the

@@ -15,6 +15,7 @@ inline constexpr wchar_t kRemarkPortFailed[] = L"查询端口号不成功 ";
 inline constexpr wchar_t kRemarkNoTcpPort[] = L"无TcpPort路径 ";
 inline constexpr wchar_t kRemarkVersionFailed[] = L"查询数据库管理系统不成功 ";
 inline constexpr wchar_t kRemarkEditionFailed[] = L"查询版本名称与补丁名称不成功 ";
+inline constexpr wchar_t kRemarkServiceStopped[] = L"服务未运行 ";
 
 // "无" + key path + "路径 ": the key could not be opened.
 std::wstring MissingKeyRemark(const std::wstring& keyPath);

@@ -1,7 +1,9 @@
 #include "app/ServerInterrogation.h"
 
+#include "app/PortLookup.h"
 #include "app/Remarks.h"
 #include "data/DataSet.h"
+#include "platform/AnsiText.h"
 #include "platform/DatabaseSession.h"
 
 namespace app {
@@ -39,6 +41,16 @@ std::wstring ConnectionStringFor(const std::wstring& address) {
     return kConnectionStringPrefix + QuoteConnectionValue(address) + L";";
 }
 
+std::wstring MarkDesktopEdition(const std::wstring& storedEdition) {
+    if (storedEdition.find(L"Desktop") == std::wstring::npos) return storedEdition;
+    return storedEdition + L"(MSDE)";
+}
+
+std::wstring EngineServiceName(const std::wstring& address) {
+    if (address.find(L'\\') == std::wstring::npos) return L"MSSQLSERVER";
+    return L"MSSQL$" + platform::AnsiToWide(InstanceName(platform::WideToAnsi(address)));
+}
+
 void InterrogateServer(platform::IDatabaseSession& database, data::TDataSet& table) {
     database.Disconnect();
     database.SetConnectionString(ConnectionStringFor(table.FieldByName(L"fwq")->AsString()));
@@ -64,8 +76,7 @@ void InterrogateServer(platform::IDatabaseSession& database, data::TDataSet& tab
             data::TField* edition = table.FieldByName(L"bbmc");
             edition->SetAsString(database.FieldText(L"bbmc"));
             // Read back as stored (cut to the field's size) before marking MSDE.
-            if (edition->AsString().find(L"Desktop") != std::wstring::npos)
-                edition->SetAsString(edition->AsString() + L"(MSDE)");
+            edition->SetAsString(MarkDesktopEdition(edition->AsString()));
             table.FieldByName(L"bdmc")->SetAsString(database.FieldText(L"bdmc"));
             table.Post();
         }

@@ -27,6 +27,14 @@ const std::vector<std::wstring>& EditionQuery();
 std::wstring QuoteConnectionValue(const std::wstring& value);
 std::wstring ConnectionStringFor(const std::wstring& address);
 
+// The edition as stored, with "(MSDE)" after it when it names the Desktop
+// Engine; the caller's field cuts the result again.
+std::wstring MarkDesktopEdition(const std::wstring& storedEdition);
+
+// The engine service of the instance at this address: "MSSQLSERVER" for the
+// default instance, else "MSSQL$" and the instance name.
+std::wstring EngineServiceName(const std::wstring& address);
+
 // Disconnects, connects to the row's instance (a failure escapes to the
 // caller), then runs both queries, each under its own guard.
 void InterrogateServer(platform::IDatabaseSession& database, data::TDataSet& table);

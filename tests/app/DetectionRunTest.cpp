@@ -4,7 +4,9 @@
 #include "ScriptedDatabase.h"
 #include "app/DetectionRun.h"
 #include "app/MainForm.h"
+#include "app/PortLookup.h"
 #include "app/ProgressForm.h"
+#include "app/RegistryFacts.h"
 #include "data/ClientDataSet.h"
 #include "platform/Com.h"
 #include "support/RegistryOverride.h"
@@ -15,9 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 using app_tests::ScriptedDatabase;
+using app_tests::ScriptedServices;
+using platform::ServiceState;
 
 thread_local std::vector<std::wstring> t_created;
 
@@ -224,6 +230,147 @@ TEST_F(DetectionRunTest, MessagesArePumpedOnceBeforeTheWalkAndTwicePerRow) {
     services.PumpMessages = [&] { ++pumps; };
     app::RunDetection(services);
     EXPECT_EQ(pumps, 1 + 2 * 3);
+}
+
+// Where a 32-bit program's keys below SOFTWARE live on 64-bit Windows.
+std::string Wow32(const std::string& softwarePath) {
+    return "SOFTWARE\\Wow6432Node" + softwarePath.substr(std::strlen("SOFTWARE"));
+}
+
+TEST_F(DetectionRunTest, StoppedServicesAreNotAskedAndTheRegistryFillsWhatNoServerAnswered) {
+    static const char list[] = "MSSQLSERVER\0SQLEXPRESS\0SQL2000\0SQLANSWERS\0SQLHALF\0BROKEN\0"
+                               "NOSETUP\0";
+    SetInstances(std::string(list, sizeof list)); // the literal's own NUL ends the list
+    reg.SetBinary(Wow32(app::kInstancesKey), app::kInstancesValue, REG_MULTI_SZ, "SQL32\0\0", 7);
+    const auto id = [&](const std::string& instance, const std::string& instanceId,
+                        bool view32 = false) {
+        const std::string key = view32 ? Wow32(app::kInstanceIdsKey) : app::kInstanceIdsKey;
+        reg.SetString(key, instance, instanceId);
+    };
+    const auto setup = [](const std::string& instanceId, bool view32 = false) {
+        const std::string key = app::SetupKeyPath(instanceId);
+        return view32 ? Wow32(key) : key;
+    };
+    // SQL Server 2022, not answering: the build it was patched to.
+    id("MSSQLSERVER", "MSSQL16.MSSQLSERVER");
+    reg.SetString(app::IpAllKeyPath("MSSQL16.MSSQLSERVER"), "TcpPort", "1433");
+    reg.SetString(setup("MSSQL16.MSSQLSERVER"), "PatchLevel", "16.0.4135.4");
+    reg.SetString(setup("MSSQL16.MSSQLSERVER"), "Version", "16.0.1000.6");
+    reg.SetString(setup("MSSQL16.MSSQLSERVER"), "Edition", "Developer Edition");
+    reg.SetDword(setup("MSSQL16.MSSQLSERVER"), "SP", 0);
+    // SQL Server 2019 Express, stopped, without network settings: the build
+    // first installed when no patch level is recorded.
+    id("SQLEXPRESS", "MSSQL15.SQLEXPRESS");
+    reg.SetString(setup("MSSQL15.SQLEXPRESS"), "PatchLevel", "");
+    reg.SetString(setup("MSSQL15.SQLEXPRESS"), "Version", "15.0.2000.5");
+    reg.SetString(setup("MSSQL15.SQLEXPRESS"), "Edition", "Express Edition");
+    // SQL Server 2000's layout, stopped: a port but no instance ID, no facts.
+    reg.SetString(app::TcpKeyPath("PC1\\SQL2000"), "TcpPort", "2433");
+    // A server that answers everything keeps its answers.
+    id("SQLANSWERS", "MSSQL14.SQLANSWERS");
+    reg.SetString(app::IpAllKeyPath("MSSQL14.SQLANSWERS"), "TcpPort", "1434");
+    reg.SetString(setup("MSSQL14.SQLANSWERS"), "PatchLevel", "14.0.1000.169");
+    reg.SetString(setup("MSSQL14.SQLANSWERS"), "Edition", "Express Edition");
+    reg.SetDword(setup("MSSQL14.SQLANSWERS"), "SP", 0);
+    // A server refusing the version query: only the banner from the registry.
+    id("SQLHALF", "MSSQL13.SQLHALF");
+    reg.SetString(app::IpAllKeyPath("MSSQL13.SQLHALF"), "TcpPort", "1435");
+    reg.SetString(setup("MSSQL13.SQLHALF"), "PatchLevel", "13.0.5026.0");
+    reg.SetString(setup("MSSQL13.SQLHALF"), "Edition", "Standard Edition");
+    reg.SetDword(setup("MSSQL13.SQLHALF"), "SP", 2);
+    // Hostile values: a numeric patch level, an unknown build, an edition of
+    // 300 characters, a service pack of four thousand million.
+    id("BROKEN", "MSSQL99.BROKEN");
+    reg.SetDword(setup("MSSQL99.BROKEN"), "PatchLevel", 16);
+    reg.SetString(setup("MSSQL99.BROKEN"), "Version", "abc");
+    reg.SetString(setup("MSSQL99.BROKEN"), "Edition", std::string(300, 'E'));
+    reg.SetDword(setup("MSSQL99.BROKEN"), "SP", 4000000000u);
+    // An ID whose Setup key only the other view holds: no facts.
+    id("NOSETUP", "MSSQL11.NOSETUP");
+    reg.SetString(setup("MSSQL11.NOSETUP", true), "PatchLevel", "11.0.7001.0");
+    // A 32-bit instance: its facts from the 32-bit view, the service pack as
+    // digits in a string; the 64-bit view's key of the same name is not its.
+    id("SQL32", "MSSQL12.SQL32", true);
+    reg.SetString(Wow32(app::IpAllKeyPath("MSSQL12.SQL32")), "TcpDynamicPorts", "49172");
+    reg.SetString(setup("MSSQL12.SQL32", true), "PatchLevel", "12.0.6024.0");
+    reg.SetString(setup("MSSQL12.SQL32", true), "Edition", "Express Edition");
+    reg.SetString(setup("MSSQL12.SQL32", true), "SP", "3");
+    reg.SetString(setup("MSSQL12.SQL32"), "PatchLevel", "12.0.2000.8");
+    reg.SetString(setup("MSSQL12.SQL32"), "Edition", "Wrong View Edition");
+
+    db->servers[L"PC1\\SQLEXPRESS"] = {};
+    db->servers[L"PC1\\SQL2000"] = {};
+    db->servers[L"PC1\\SQLANSWERS"] = {};
+    db->servers[L"PC1\\SQLHALF"].versionFails = true;
+    db->servers[L"PC1\\SQLHALF"].editionRows = {{{L"bbmc", L"Web Edition"}, {L"bdmc", L"SP3"}}};
+    ScriptedServices services;
+    services.states = {{L"MSSQLSERVER", ServiceState::ssRunning},
+                       {L"MSSQL$SQLEXPRESS", ServiceState::ssNotRunning},
+                       {L"MSSQL$SQL2000", ServiceState::ssNotRunning},
+                       {L"MSSQL$SQLANSWERS", ServiceState::ssRunning},
+                       {L"MSSQL$BROKEN", ServiceState::ssUnknown}};
+
+    app::DetectionServices run;
+    run.Table = &form->ClientDataSet1();
+    run.Database = db;
+    run.Services = &services;
+    run.HostName = [] { return std::string("pc1"); };
+    std::vector<std::wstring> messages;
+    run.ShowMessage = [&](const std::wstring& text, const std::wstring&, unsigned) {
+        messages.push_back(text);
+    };
+    run.PumpMessages = [] {};
+    app::RunDetection(run);
+
+    EXPECT_TRUE(messages.empty());
+    using Row = std::vector<std::wstring>; // fwq, sjkglxt, bbmc, bdmc, dkh, bz
+    const std::wstring noExpressPort =
+        L"无SOFTWARE\\Microsoft\\Microsoft SQL "
+        L"Server\\SQLEXPRESS\\MSSQLServer\\SuperSocketNetLib\\Tcp路径 ";
+    const std::wstring noSetupPort = L"无SOFTWARE\\Microsoft\\Microsoft SQL "
+                                     L"Server\\NOSETUP\\MSSQLServer\\SuperSocketNetLib\\Tcp路径 ";
+    const std::wstring noBrokenPort = L"无SOFTWARE\\Microsoft\\Microsoft SQL "
+                                      L"Server\\BROKEN\\MSSQLServer\\SuperSocketNetLib\\Tcp路径 ";
+    const std::vector<Row> expected{
+        {L"PC1", L"Microsoft SQL Server 2022 (RTM) - 16.0.4135.4", L"Developer Edition", L"RTM",
+         L"1433", L"连接不成功 版本取自注册表 "},
+        {L"PC1\\SQLEXPRESS", L"Microsoft SQL Server 2019 - 15.0.2000.5", L"Express Edition", L"",
+         L"", noExpressPort + L"服务未运行 版本取自注册表 "},
+        {L"PC1\\SQL2000", L"", L"", L"", L"2433", L"服务未运行 "},
+        {L"PC1\\SQLANSWERS", L"Microsoft SQL Server 2019", L"Developer Edition", L"RTM", L"1434",
+         L""},
+        {L"PC1\\SQLHALF", L"Microsoft SQL Server 2016 (SP2) - 13.0.5026.0", L"Web Edition", L"SP3",
+         L"1435", L"查询数据库管理系统不成功 版本取自注册表 "},
+        {L"PC1\\BROKEN", L"Microsoft SQL Server (SP4000000000) - abc", std::wstring(100, L'E'),
+         L"SP4000000000", L"", noBrokenPort + L"连接不成功 版本取自注册表 "},
+        {L"PC1\\NOSETUP", L"", L"", L"", L"", noSetupPort + L"连接不成功 "},
+        {L"PC1\\SQL32", L"Microsoft SQL Server 2014 (SP3) - 12.0.6024.0", L"Express Edition",
+         L"SP3", L"49172 (动态)", L"连接不成功 版本取自注册表 "},
+    };
+    auto& table = form->ClientDataSet1();
+    std::vector<Row> rows;
+    for (table.First(); !table.Eof(); table.Next()) {
+        Row row;
+        for (const wchar_t* field : {L"fwq", L"sjkglxt", L"bbmc", L"bdmc", L"dkh", L"bz"})
+            row.push_back(table.FieldByName(field)->AsString());
+        rows.push_back(row);
+    }
+    ASSERT_EQ(rows.size(), expected.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i], expected[i]) << "row " << i;
+
+    EXPECT_EQ(services.asked,
+              (std::vector<std::wstring>{L"MSSQLSERVER", L"MSSQL$SQLEXPRESS", L"MSSQL$SQL2000",
+                                         L"MSSQL$SQLANSWERS", L"MSSQL$SQLHALF", L"MSSQL$BROKEN",
+                                         L"MSSQL$NOSETUP", L"MSSQL$SQL32"}));
+    std::vector<std::wstring> connected;
+    for (const auto& entry : db->log)
+        if (entry.rfind(L"string ", 0) == 0)
+            connected.push_back(entry.substr(entry.find(L"Data Source=") + 12));
+    EXPECT_EQ(connected,
+              (std::vector<std::wstring>{L"PC1;", L"PC1\\SQLANSWERS;", L"PC1\\SQLHALF;",
+                                         L"PC1\\BROKEN;", L"PC1\\NOSETUP;", L"PC1\\SQL32;"}))
+        << "a stopped service is never connected to";
 }
 
 TEST(DetectionRunAdo, EveryRowOfAMachineWithoutReachableServersEndsUnconnected) {

@@ -1,5 +1,6 @@
 #include "ScriptedDatabase.h"
 #include "app/MainForm.h"
+#include "app/RegistryFacts.h"
 #include "app/ServerInterrogation.h"
 #include "data/ClientDataSet.h"
 
@@ -115,6 +116,88 @@ TEST_F(InterrogationTest, AFailureToConnectEscapesAndNoQueryRuns) {
     EXPECT_THROW(app::InterrogateServer(db, *table), std::exception);
     EXPECT_EQ(db.log.back(), L"connect");
     EXPECT_EQ(Field(L"bz"), L"");
+}
+
+TEST(FactTexts, YearsLevelsMissingValuesCutsAndTheMsdeMark) {
+    using app::SetupFacts;
+    const std::wstring longEdition(300, L'e');
+    const std::wstring longBuild(120, L'9');
+    struct Case {
+        SetupFacts facts;
+        std::wstring sjkglxt, bbmc, bdmc;
+    };
+    const Case cases[] = {
+        {{L"16.0.4135.4", L"Developer Edition", 0u},
+         L"Microsoft SQL Server 2022 (RTM) - 16.0.4135.4",
+         L"Developer Edition",
+         L"RTM"},
+        {{L"15.0.2000.5", L"Express Edition", std::nullopt},
+         L"Microsoft SQL Server 2019 - 15.0.2000.5",
+         L"Express Edition",
+         L""},
+        {{L"9.00.5000.00", L"Standard Edition", 4u},
+         L"Microsoft SQL Server 2005 (SP4) - 9.00.5000.00",
+         L"Standard Edition",
+         L"SP4"},
+        {{L"10.0.6000.29", L"", 3u},
+         L"Microsoft SQL Server 2008 (SP3) - 10.0.6000.29",
+         L"",
+         L"SP3"},
+        {{L"10.50.1600.1", L"", std::nullopt},
+         L"Microsoft SQL Server 2008 R2 - 10.50.1600.1",
+         L"",
+         L""},
+        {{L"10.53.6000.34", L"", 3u},
+         L"Microsoft SQL Server 2008 R2 (SP3) - 10.53.6000.34",
+         L"",
+         L"SP3"},
+        {{L"10", L"", std::nullopt}, L"Microsoft SQL Server 2008 - 10", L"", L""},
+        {{L"11.0.7001.0", L"", std::nullopt}, L"Microsoft SQL Server 2012 - 11.0.7001.0", L"", L""},
+        {{L"12.0.6024.0", L"", std::nullopt}, L"Microsoft SQL Server 2014 - 12.0.6024.0", L"", L""},
+        {{L"13.0.7000.253", L"", std::nullopt},
+         L"Microsoft SQL Server 2016 - 13.0.7000.253",
+         L"",
+         L""},
+        {{L"14.0.3456.2", L"", std::nullopt}, L"Microsoft SQL Server 2017 - 14.0.3456.2", L"", L""},
+        {{L"17.0.1000.7", L"", std::nullopt}, L"Microsoft SQL Server 2025 - 17.0.1000.7", L"", L""},
+        // Builds without a known year still name the product.
+        {{L"abc", L"", std::nullopt}, L"Microsoft SQL Server - abc", L"", L""},
+        {{L"8.00.2039", L"", 4u}, L"Microsoft SQL Server (SP4) - 8.00.2039", L"", L"SP4"},
+        {{L"18.0.1.1", L"", std::nullopt}, L"Microsoft SQL Server - 18.0.1.1", L"", L""},
+        {{L".16", L"", std::nullopt}, L"Microsoft SQL Server - .16", L"", L""},
+        {{L"99999999999.0", L"", std::nullopt}, L"Microsoft SQL Server - 99999999999.0", L"", L""},
+        // A level or an edition alone fills its own cell, never the banner.
+        {{L"", L"Enterprise Edition", 2u}, L"", L"Enterprise Edition", L"SP2"},
+        {{L"", L"", 4000000000u}, L"", L"", L"SP4000000000"},
+        {{}, L"", L"", L""},
+        // The MSDE mark as for a server's answer: case-sensitive, after the cut.
+        {{L"", L"Desktop Engine", std::nullopt}, L"", L"Desktop Engine(MSDE)", L""},
+        {{L"", L"desktop engine", std::nullopt}, L"", L"desktop engine", L""},
+        {{L"", L"Desktop" + longEdition, std::nullopt},
+         L"",
+         (L"Desktop" + longEdition).substr(0, 100),
+         L""},
+        {{L"", longEdition, std::nullopt}, L"", longEdition.substr(0, 100), L""},
+        {{longBuild, L"", 1u},
+         (L"Microsoft SQL Server (SP1) - " + longBuild).substr(0, 100),
+         L"",
+         L"SP1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        const app::FactTexts texts = app::FactTextsFor(c.facts);
+        EXPECT_EQ(texts.sjkglxt, c.sjkglxt);
+        EXPECT_EQ(texts.bbmc, c.bbmc);
+        EXPECT_EQ(texts.bdmc, c.bdmc);
+    }
+}
+
+TEST(EngineService, DefaultAndNamedInstances) {
+    EXPECT_EQ(app::EngineServiceName(L"PC1"), L"MSSQLSERVER");
+    EXPECT_EQ(app::EngineServiceName(L"PC1\\SQLEXPRESS"), L"MSSQL$SQLEXPRESS");
+    EXPECT_EQ(app::EngineServiceName(L"PC1\\ SQL2022 "), L"MSSQL$SQL2022");
+    EXPECT_EQ(app::EngineServiceName(L"PC1\\MSSQLSERVER"), L"MSSQL$MSSQLSERVER");
+    EXPECT_EQ(app::EngineServiceName(L""), L"MSSQLSERVER");
 }
 
 } // namespace

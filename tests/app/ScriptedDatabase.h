@@ -1,8 +1,10 @@
 // A database session whose answers and failures the test scripts, per
-// instance address, and which records what it was asked.
+// instance address, and which records what it was asked; and service states
+// scripted the same way.
 #pragma once
 
 #include "platform/DatabaseSession.h"
+#include "platform/ServiceStates.h"
 
 #include <functional>
 #include <map>
@@ -85,6 +87,19 @@ private:
     }
     std::wstring connected_;
     std::vector<std::map<std::wstring, std::wstring>>* open_ = nullptr;
+};
+
+// Services not scripted are missing.
+class ScriptedServices : public platform::IServiceStates {
+public:
+    std::map<std::wstring, platform::ServiceState> states; // by service name
+    std::vector<std::wstring> asked;                       // names, in order
+
+    platform::ServiceState State(const std::wstring& name) override {
+        asked.push_back(name);
+        auto it = states.find(name);
+        return it == states.end() ? platform::ServiceState::ssMissing : it->second;
+    }
 };
 
 } // namespace app_tests
