@@ -11,13 +11,18 @@ prefix="$root/build/wine-demo"
 shots="$root/build/run"
 mkdir -p "$shots"
 
-# The prefix is built again whenever the demo registry changes.
+# The prefix is built again whenever the demo registry or service changes.
+# The engine service of SQL2022 is created and never started: a stopped
+# instance.
+stopped='MSSQL$SQL2022'
 stamp="$prefix/.sondrelk-demo"
-want=$(sha1sum < "$here/demo-instances.reg")
+want=$( (cat "$here/demo-instances.reg"; echo "$stopped") | sha1sum)
 if [ "$(cat "$stamp" 2>/dev/null || true)" != "$want" ]; then
   rm -rf "$prefix"
   "$here/prefix.sh" "$prefix" -- bash -c \
-    'wine regedit /S "$(winepath -w "$0")" && wineserver -w' "$here/demo-instances.reg"
+    'wine regedit /S "$(winepath -w "$0")" &&
+     wine sc create "$1" binpath= "C:\\windows\\system32\\sqlservr.exe" >/dev/null &&
+     wineserver -w' "$here/demo-instances.reg" "$stopped"
   echo "$want" > "$stamp"
 fi
 
@@ -77,6 +82,9 @@ fi
   at 595 325; sleep 0.3; xdotool mouseup 1; sleep 0.5
   at $((661 + 52)) $((296 + 29)); xdotool click 1 || true
   sleep 3
+  # A loaded machine may need longer: until the progress window has gone.
+  for _ in $(seq 60); do xdotool search --onlyvisible --name "^进度\$" >/dev/null 2>&1 || break; sleep 0.5; done
+  sleep 0.5
   import -window "$win" "$shots/after-detect.png"
   echo "saved $shots/after-detect.png"
   shot() { sleep 1; import -window "$win" "$shots/$1.png"; echo "saved $shots/$1.png"; }
