@@ -9,6 +9,7 @@
 #include "app/RegistryFacts.h"
 #include "data/ClientDataSet.h"
 #include "platform/Com.h"
+#include "platform/ServiceStates.h"
 #include "support/RegistryOverride.h"
 #include "support/WindowTest.h"
 #include "ui/Application.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -371,6 +373,32 @@ TEST_F(DetectionRunTest, StoppedServicesAreNotAskedAndTheRegistryFillsWhatNoServ
               (std::vector<std::wstring>{L"PC1;", L"PC1\\SQLANSWERS;", L"PC1\\SQLHALF;",
                                          L"PC1\\BROKEN;", L"PC1\\NOSETUP;", L"PC1\\SQL32;"}))
         << "a stopped service is never connected to";
+}
+
+TEST_F(DetectionRunTest, DetectAsksTheMachinesServiceManagerAndSkipsAStoppedInstance) {
+    // A named instance whose engine service exists and stays stopped, beside
+    // one without a service: only the second is connected to.
+    const std::string stopped = "SONDRELK" + std::to_string(GetCurrentProcessId());
+    const std::wstring service = L"MSSQL$" + std::wstring(stopped.begin(), stopped.end());
+    platform::ServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+    ASSERT_TRUE(manager);
+    platform::ServiceHandle created(CreateServiceW(
+        manager.get(), service.c_str(), service.c_str(), SERVICE_ALL_ACCESS,
+        SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_IGNORE,
+        L"C:\\windows\\system32\\sondrelk-none.exe", nullptr, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(created) << "cannot create a service, error " << GetLastError();
+    SetInstances(stopped + std::string("\0NOSERVICE\0\0", 12));
+    Detect();
+    DeleteService(created.get());
+
+    const std::wstring path = L"\\MSSQLServer\\SuperSocketNetLib\\Tcp路径 ";
+    EXPECT_EQ(
+        Column(L"bz"),
+        (std::vector<std::wstring>{
+            L"无SOFTWARE\\Microsoft\\Microsoft SQL Server\\" +
+                std::wstring(stopped.begin(), stopped.end()) + path + L"服务未运行 ",
+            L"无SOFTWARE\\Microsoft\\Microsoft SQL Server\\NOSERVICE" + path + L"连接不成功 "}));
+    EXPECT_EQ(std::count(db->log.begin(), db->log.end(), L"connect"), 1);
 }
 
 TEST(DetectionRunAdo, EveryRowOfAMachineWithoutReachableServersEndsUnconnected) {
