@@ -8,8 +8,6 @@
 #include "platform/AnsiText.h"
 #include "platform/Registry.h"
 
-#include <cwctype>
-
 namespace app {
 
 namespace {
