@@ -63,9 +63,19 @@ void WriteOffScreen(HDC dc, const TCellText& c, const std::wstring& text) {
     BitBlt(dc, c.Rect.left, c.Rect.top, w, h, mem.get(), 0, 0, SRCCOPY);
 }
 
+// Line breaks and tabs (a server's version banner has both) and every other
+// control character would come out as box glyphs: each shows as one blank.
+std::wstring Printable(const std::wstring& text) {
+    std::wstring shown = text;
+    for (wchar_t& ch : shown)
+        if (ch < L' ') ch = L' ';
+    return shown;
+}
+
 } // namespace
 
-void WriteCellText(HDC dc, const TCellText& c, const std::wstring& text, bool boldOrItalic) {
+void WriteCellText(HDC dc, const TCellText& c, const std::wstring& rawText, bool boldOrItalic) {
+    const std::wstring text = Printable(rawText);
     const COLORREF back = GetBkColor(dc);
     if (GetNearestColor(dc, back) != back) {
         WriteOffScreen(dc, c, text);

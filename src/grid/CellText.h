@@ -21,8 +21,9 @@ struct TCellText {
 };
 
 // Writes `text` with the font, text colour and background colour already
-// selected into dc (the background colour is the fill). `boldOrItalic`
-// chooses the formatted measuring for centred and right alignment.
+// selected into dc (the background colour is the fill); control characters
+// show as blanks. `boldOrItalic` chooses the formatted measuring for centred
+// and right alignment.
 void WriteCellText(HDC dc, const TCellText& cell, const std::wstring& text, bool boldOrItalic);
 
 } // namespace grid

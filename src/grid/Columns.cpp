@@ -280,6 +280,7 @@ void TDataGridColumns::Move(int from, int to) {
     auto item = std::move(items_[static_cast<std::size_t>(from)]);
     items_.erase(items_.begin() + from);
     items_.insert(items_.begin() + to, std::move(item));
+    grid_.ColumnMoved(from, to);
     Changed();
 }
 

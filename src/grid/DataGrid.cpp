@@ -43,22 +43,30 @@ void SetScrollInfoIfChanged(HWND hwnd, int bar, SCROLLINFO& last, const SCROLLIN
 
 // --- TGridDataLink ---
 
+// The editor shows a copy of the current cell's text: whatever the data link
+// reports (a cursor move, new contents, a close, open or emptying) makes that
+// copy stale, so the editor goes first.
 void TGridDataLink::ActiveChanged() {
+    grid_.HideEditor();
     grid_.LinkActiveChanged();
 }
 void TGridDataLink::DataSetChanged() {
+    grid_.HideEditor();
     grid_.LinkDataSetChanged();
 }
 void TGridDataLink::DataSetScrolled(int distance) {
+    grid_.HideEditor();
     grid_.LinkScrolled(distance);
 }
 void TGridDataLink::RecordChanged(data::TField*) {
+    grid_.HideEditor();
     grid_.LinkRecordChanged();
 }
 void TGridDataLink::EditingChanged() {
     grid_.LinkRecordChanged();
 }
 void TGridDataLink::LayoutChanged() {
+    grid_.HideEditor();
     grid_.BindColumns();
     grid_.LayoutChanged();
 }
@@ -500,6 +508,11 @@ bool TCustomDataGrid::HasFocus() const {
     return HandleAllocated() && GetFocus() == HandleIfAllocated();
 }
 
+bool TCustomDataGrid::GridFocused() const {
+    // The editor is part of the grid: while it has the focus, so has the grid.
+    return HasFocus() || (editor_ && GetFocus() == editor_);
+}
+
 void TCustomDataGrid::PaintHandler() {
     platform::PaintDC paint(HandleIfAllocated());
     const RECT r = paint.rect();
@@ -562,7 +575,7 @@ void TCustomDataGrid::WndProc(ui::TMessage& msg) {
         return;
     case WM_KILLFOCUS:
         ui::TWinControl::WndProc(msg);
-        allSelected_ = false;
+        SetAllSelected(false);
         InvalidateRowBand(Row());
         // A Ctrl+click sort still pending is applied when the focus leaves,
         // unless it only went to the grid's own editor.
@@ -583,7 +596,7 @@ void TCustomDataGrid::WndProc(ui::TMessage& msg) {
     case WM_MBUTTONDOWN:
     case WM_NCLBUTTONDOWN:
     case WM_NCRBUTTONDOWN:
-        allSelected_ = false; // every click ends a select-all
+        SetAllSelected(false); // every click ends a select-all
         break;
     case WM_MOUSEMOVE:
         MouseMove(GET_X_LPARAM(msg.LParam), GET_Y_LPARAM(msg.LParam));
@@ -683,7 +696,7 @@ void TCustomDataGrid::PaintTo(HDC dc, const RECT& clip) {
             if (col < IndicatorOffset() || row < TitleOffset()) state |= gdFixed;
             if (col == col_ && row == Row() && link_.Active()) {
                 state |= gdSelected;
-                if (HasFocus()) state |= gdFocused;
+                if (GridFocused()) state |= gdFocused;
             }
             DrawCell(dc, col, row, rect, state);
         }
@@ -785,7 +798,7 @@ void TCustomDataGrid::DrawCell(HDC dc, int col, int row, RECT rect, unsigned sta
 
 void TCustomDataGrid::DrawIndicatorCell(HDC dc, int row, RECT rect, int dx, bool filler) {
     if (filler || !link_.Active() || row != Row()) return;
-    int glyph = giArrow;
+    int glyph = allSelected_ ? giArrowWhite : giArrow; // the whole table selected
     switch (DataSet()->State()) {
     case data::TDataSetState::dsEdit:
         glyph = giEdit;
@@ -812,6 +825,9 @@ void TCustomDataGrid::DrawTitleCell(HDC dc, int col, RECT rect, int dx, int dy) 
         text.top += 1;
         text.left += 1;
         text.right += 1;
+        // The strips the shifted caption uncovers at the left and the top.
+        Fill(dc, RECT{rect.left, rect.top, text.left, rect.bottom}, fill);
+        Fill(dc, RECT{rect.left, rect.top, rect.right, text.top}, fill);
     }
 
     // Sort marker and number: reserved at the right of the caption.
@@ -884,16 +900,19 @@ void TCustomDataGrid::DrawDataCell(HDC dc, int col, int row, RECT rect, unsigned
     if (const data::TField* field = column.Field(); field && dataRow < link_.RecordCount())
         text = link_.FieldText(dataRow, field->Index());
 
-    // The highlight rule.
+    // The highlight rule. After Ctrl+A every row belongs to the selection.
+    const bool multiSelected = allSelected_;
     bool selected = (state & gdSelected) != 0;
-    const bool ownFocus = HasFocus();
+    const bool ownFocus = GridFocused();
     bool focusMark = ownFocus && optionsExt_.Has(TGridOptionExt::dgxHighlightFocus);
-    if (optionsExt_.Has(TGridOptionExt::dgxRowHighlight) && row == Row() && col != col_) {
+    if (optionsExt_.Has(TGridOptionExt::dgxRowHighlight) && row == Row() && col != col_ &&
+        !multiSelected) {
         focusMark = true;
         selected = true;
     }
     if (options_.Has(TGridOption::dgRowSelect) && row == Row()) selected = true;
-    highlighted = selected && (options_.Has(TGridOption::dgAlwaysShowSelection) || focusMark);
+    highlighted = multiSelected ||
+                  (selected && (options_.Has(TGridOption::dgAlwaysShowSelection) || focusMark));
     if (highlighted) {
         const TDataGridStyle& style = GridResources().Style();
         const bool manyColors = style.ScreenNumColors() < 0 || style.ScreenNumColors() > 256;

@@ -180,6 +180,8 @@ public:
     void HideEditor();
     bool EditorVisible() const;
     HWND EditorHandle() const { return editor_; }
+    // The editor gained or lost the focus (to `other` when lost).
+    void EditorFocusChanged(bool gained, HWND other);
 
     // --- Repainting ---
     void InvalidateRowBand(int row);
@@ -232,6 +234,8 @@ private:
     void DrawCellEdge(HDC dc, const RECT& rect, COLORREF fill, bool sunken);
     bool HasCellEdge(int col, int row) const;
     bool HasFocus() const;
+    // The grid's own window or its editor has the focus.
+    bool GridFocused() const;
     void PaintHandler();
 
     // Input.
@@ -264,6 +268,11 @@ private:
     void TrackData(int x, int y, bool fromTimer);
     void StopScrollTimer();
     void PlaceEditor();
+    // Ctrl+A's whole-table selection shows on every data row.
+    void SetAllSelected(bool all);
+    // A column moved from one place to another: the current cell keeps its
+    // field.
+    void ColumnMoved(int from, int to);
     void ApplyDeferredSort();
 
     TGridDataLink link_;

@@ -22,15 +22,36 @@ bool KeyHeld(int vk) {
 constexpr UINT_PTR kEditorSubclassId = 1;
 
 // The editor keeps its own selection and copy keys; Enter and Esc close it.
+// Its focus is the grid's: the grid hears when it comes and goes, and the
+// Ctrl release that a pending sort waits for.
 LRESULT CALLBACK EditorProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
     auto* grid = reinterpret_cast<TCustomDataGrid*>(ref);
-    if (msg == WM_GETDLGCODE) return DLGC_WANTALLKEYS | DefSubclassProc(hwnd, msg, wp, lp);
-    if (msg == WM_KEYDOWN && (wp == VK_RETURN || wp == VK_ESCAPE)) {
+    switch (msg) {
+    case WM_GETDLGCODE:
+        return DLGC_WANTALLKEYS | DefSubclassProc(hwnd, msg, wp, lp);
+    case WM_KEYDOWN:
+        if (wp != VK_RETURN && wp != VK_ESCAPE) break;
         grid->HideEditor();
         return 0;
+    case WM_CHAR:
+        if (wp == VK_RETURN || wp == VK_ESCAPE) return 0;
+        break;
+    case WM_KEYUP:
+        if (wp == VK_CONTROL && grid->SortPending())
+            SendMessageW(GetParent(hwnd), WM_KEYUP, wp, lp);
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        const LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
+        grid->EditorFocusChanged(msg == WM_SETFOCUS, reinterpret_cast<HWND>(wp));
+        return result;
     }
-    if (msg == WM_CHAR && (wp == VK_RETURN || wp == VK_ESCAPE)) return 0;
-    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, EditorProc, kEditorSubclassId);
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(hwnd, EditorProc, kEditorSubclassId);
+        break;
+    default:
+        break;
+    }
     return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
@@ -304,7 +325,7 @@ void TCustomDataGrid::VScroll(int code, int pos) {
 // --- Mouse ---
 
 void TCustomDataGrid::MouseDown(ui::TMessage& msg, bool right) {
-    allSelected_ = false;
+    SetAllSelected(false);
     if (CanFocus() && !HasFocus()) SetFocus();
     if (!HasFocus()) return;
     if (msg.Msg == WM_LBUTTONDBLCLK) return; // only the (unassigned) events
@@ -543,9 +564,7 @@ void TCustomDataGrid::MouseUp(ui::TMessage& msg, bool right) {
         if (cell.x >= IndicatorOffset()) {
             const int to = cell.x - IndicatorOffset();
             if (to != from) {
-                const bool followCol = col_ == from + IndicatorOffset();
                 columns_.Move(from, to);
-                if (followCol) SetCol(to + IndicatorOffset());
                 if (OnColumnMoved) OnColumnMoved(*this, from, to);
             }
         }
@@ -580,6 +599,20 @@ void TCustomDataGrid::CancelTracking() {
     }
     if (was != TGridTracking::gtNone && HandleAllocated() && GetCapture() == HandleIfAllocated())
         ReleaseCapture();
+}
+
+void TCustomDataGrid::ColumnMoved(int from, int to) {
+    const int first = IndicatorOffset(), current = col_ - first;
+    int now = current;
+    if (current == from)
+        now = to;
+    else if (from < current && current <= to)
+        now = current - 1; // the columns after the moved one close up
+    else if (to <= current && current < from)
+        now = current + 1; // the moved column lands before it
+    if (now == current) return;
+    HideEditor();
+    col_ = now + first; // the layout that follows repaints everything
 }
 
 // --- The read-only editor ---
@@ -617,8 +650,15 @@ void TCustomDataGrid::ShowEditor() {
     ::SetFocus(editor_);
 }
 
+void TCustomDataGrid::EditorFocusChanged(bool gained, HWND other) {
+    if (destroying_) return;
+    InvalidateRowBand(Row()); // the highlight colours follow the focus
+    // Focus leaving the editor for anything but the grid leaves the grid.
+    if (!gained && other != HandleIfAllocated() && deferredSort_) ApplyDeferredSort();
+}
+
 void TCustomDataGrid::HideEditor() {
-    if (!EditorVisible()) return;
+    if (destroying_ || !EditorVisible()) return;
     const bool hadFocus = GetFocus() == editor_;
     ShowWindow(editor_, SW_HIDE);
     if (hadFocus && HandleAllocated()) ::SetFocus(HandleIfAllocated());

@@ -2,6 +2,7 @@
 
 #include "grid/DataGrid.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -149,12 +150,21 @@ bool TCustomDataGrid::EditActionKey(WPARAM key, bool systemKey) {
         CopyRows(allSelected_);
         return true;
     }
-    allSelected_ = false;
-    if (ctrlOnly && key == 'A' && EditActions.Has(TDataGridEditAction::geaSelectAll)) {
-        allSelected_ = true;
-        return true;
-    }
-    return false;
+    const bool selectAll =
+        ctrlOnly && key == 'A' && EditActions.Has(TDataGridEditAction::geaSelectAll);
+    SetAllSelected(selectAll);
+    return selectAll;
+}
+
+void TCustomDataGrid::SetAllSelected(bool all) {
+    if (all == allSelected_) return;
+    allSelected_ = all;
+    // Every data row changes its look, and the indicator its glyph.
+    if (!HandleAllocated() || !layoutDone_ || RowCount() <= FirstDataRow()) return;
+    const int rows = std::max(link_.RecordCount(), 1);
+    const int last = std::min(FirstDataRow() + rows, RowCount());
+    RECT band{0, RowTop(FirstDataRow()), ClientRect().right, RowTop(last)};
+    InvalidateRect(HandleIfAllocated(), &band, FALSE);
 }
 
 } // namespace grid
